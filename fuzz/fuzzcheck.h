@@ -1,0 +1,13 @@
+#pragma once
+
+#include <cstdio>
+#include <cstdlib>
+
+// A broken property is a crash to libFuzzer: it keeps the input that did it.
+#define FUZZ_CHECK(condition)                                                                            \
+    do {                                                                                                   \
+        if (!(condition)) {                                                                                \
+            std::fprintf(stderr, "%s:%d: property broken: %s\n", __FILE__, __LINE__, #condition);         \
+            std::abort();                                                                                  \
+        }                                                                                                  \
+    } while (false)
